@@ -46,12 +46,10 @@ QByteArray Header(const QByteArray& request, const QByteArray& name) {
 
 TEST_F(Fetching, SendsWhatItShould) {
     LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer{Http("<p>page</p>")}; });
-    ASSERT_TRUE(fetcher.DownloadURL(QString(server.Base() + u"/a b/\u00E9%20?q=x y&r=%C3%A8#part"), page, false));
+    ASSERT_TRUE(fetcher.DownloadURL(QString(server.Base() + u"/a b/\u00E9%20?q=x y+<z>&r=%c3%A8#part"), page, false));
     EXPECT_EQ(page, u"<p>page</p>"_s);
     const QByteArray request = server.Requests().value(0);
-    EXPECT_TRUE(request.startsWith("GET /a%20b/%c3%a9%20?q=x+y&r=%C3%A8 HTTP/1.1\r\n") ||
-                request.startsWith("GET /a%20b/%C3%A9%20?q=x%20y&r=%C3%A8 HTTP/1.1\r\n"))
-        << request.data();
+    EXPECT_TRUE(request.startsWith("GET /a%20b/%C3%A9%20?q=x%20y+%3Cz%3E&r=%c3%A8 HTTP/1.1\r\n")) << request.data();
     EXPECT_EQ(Header(request, "Host"), "127.0.0.1:" + QByteArray::number(server.Port()));
     EXPECT_EQ(Header(request, "Accept"), "text/html, */*");
     EXPECT_EQ(Header(request, "User-Agent"), "Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; Trident/5.0)");
@@ -78,8 +76,8 @@ TEST_F(Fetching, KeepsCookiesForTheirHost) {
 TEST_F(Fetching, FollowsRedirectsAndKeepsTheLastTarget) {
     LoopbackServer server([](const QByteArray& request) {
         if (request.startsWith("GET /1 "))
-            return LoopbackServer::Answer{Http("", "302 Found", "Location: /2?a=b c\r\nSet-Cookie: s=1\r\n")};
-        if (request.startsWith("GET /2"))
+            return LoopbackServer::Answer{Http("", "302 Found", "Location: /x//2 b?a=b c\r\nSet-Cookie: s=1\r\n")};
+        if (request.startsWith("GET /x//2"))
             return LoopbackServer::Answer{
                 Http("", "301 Moved", "Location: HTTP://127.0.0.1:" + Header(request, "Host").sliced(10) + "/3#x\r\n")};
         if (request.startsWith("GET /loop"))
@@ -92,6 +90,7 @@ TEST_F(Fetching, FollowsRedirectsAndKeepsTheLastTarget) {
     EXPECT_EQ(page, u"end"_s);
     EXPECT_EQ(bench.State.CurrRedirect, u"HTTP://127.0.0.1:%1/3#x"_s.arg(server.Port())); // as the server wrote it
     EXPECT_EQ(Header(server.Requests()[1], "Cookie"), "s=1");
+    EXPECT_TRUE(server.Requests()[1].startsWith("GET /x//2%20b?a=b%20c ")) << server.Requests()[1].data();
     ASSERT_TRUE(fetcher.DownloadURL(QString(server.Base() + u"/plain"), page, false));
     EXPECT_TRUE(bench.State.CurrRedirect.endsWith(u"/3#x")); // not redirected: the last target stays
 
@@ -207,6 +206,52 @@ TEST_F(Fetching, GivesUpOnAServerThatStaysSilent) {
     EXPECT_TRUE(fetcher.LastError().contains(u"no answer"));
 }
 
+TEST_F(Fetching, StopDoesNotWaitForTheNameServer) {
+    QElapsedTimer since;
+    QTimer::singleShot(20, [&] {
+        bench.State.ShouldStop = true;
+        since.start();
+        fetcher.Disconnect();
+    });
+    EXPECT_FALSE(fetcher.DownloadURL(u"http://stalled.test/"_s, page, false));
+    EXPECT_LT(since.elapsed(), 200);
+}
+
+TEST_F(Fetching, AnswersThatTrickleInAreNotStalled) {
+    // The status line alone takes longer than the time-out; what counts is the time without a byte.
+    LoopbackServer server([](const QByteArray&) {
+        LoopbackServer::Answer answer{Http("slow")};
+        answer.Trickle = 40;
+        return answer;
+    });
+    fetcher.SetReadTimeout(500);
+    EXPECT_TRUE(fetcher.DownloadURL(server.Base(), page, false)) << fetcher.LastError().toStdString();
+    EXPECT_EQ(page, u"slow"_s);
+}
+
+TEST_F(Fetching, ReasonsAreOneLineWithoutCredentials) {
+    for (const QString& address :
+         {u"http://u:secret@127.0.0.1:0?x=a@b"_s, u"http://u:secret@127.0.0.1:0/\n\x1B[2J"_s}) {
+        EXPECT_FALSE(fetcher.DownloadURL(address, page, false));
+        EXPECT_TRUE(fetcher.LastError().startsWith(u"http://127.0.0.1:0")) << fetcher.LastError().toStdString();
+        for (const QChar c : fetcher.LastError())
+            EXPECT_GE(c, u' ');
+    }
+}
+
+TEST_F(Fetching, LoginsOfAnAddressStayWithItsHost) {
+    LoopbackServer other([](const QByteArray&) { return LoopbackServer::Answer{Http("other")}; });
+    LoopbackServer server([&](const QByteArray&) {
+        return LoopbackServer::Answer{
+            Http("", "302 Found",
+                 "Set-Cookie: s=1\r\nLocation: http://localhost:" + QByteArray::number(other.Port()) + "/\r\n")};
+    });
+    ASSERT_TRUE(fetcher.DownloadURL(u"http://u:p@127.0.0.1:%1/"_s.arg(server.Port()), page, false));
+    EXPECT_EQ(Header(server.Requests()[0], "Authorization"), "Basic " + QByteArray("u:p").toBase64());
+    EXPECT_EQ(Header(other.Requests()[0], "Authorization"), "");
+    EXPECT_EQ(Header(other.Requests()[0], "Cookie"), "");
+}
+
 TEST_F(Fetching, WaitsTheRandomDelayOnTheClock) {
     struct Case {
         QString Bound;
@@ -298,6 +343,53 @@ TEST_F(Proxying, TheSingleProxy) {
     EXPECT_FALSE(fetcher.DownloadURL(u"http://origin.test/"_s, page, false));
     EXPECT_TRUE(Statuses().contains(u"main63 127.0.0.1:80"_s));
     EXPECT_FALSE(fetcher.LastError().contains(u"p%:x"));
+}
+
+TEST_F(Proxying, LoginsAreSentAsTheyStand) {
+    LoopbackServer proxy([](const QByteArray&) { return LoopbackServer::Answer{Http("x")}; });
+    bench.Options.rUseProxy = bench.Options.rAuthentification = true;
+    bench.Options.eHost = u"127.0.0.1"_s;
+    bench.Options.ePort = QString::number(proxy.Port());
+    bench.Options.eUserName = u"a%41@\u00E9"_s;
+    bench.Options.ePassword = u"%2F: x"_s;
+    ASSERT_TRUE(fetcher.DownloadURL(u"http://origin.test/"_s, page, false));
+    EXPECT_EQ(Header(proxy.Requests()[0], "Proxy-Authorization"),
+              "Basic " + QByteArray("a%41@\xC3\xA9:%2F: x").toBase64());
+}
+
+TEST_F(Proxying, StopAbortsAProxyThatHangs) {
+    LoopbackServer proxy([](const QByteArray&) { return LoopbackServer::Answer{{}, true}; });
+    bench.Options.rRandomProxy = true;
+    bench.Options.eRandomProxies = {Address(proxy)};
+    QElapsedTimer since;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (proxy.Requests().isEmpty() || since.isValid())
+            return;
+        bench.State.ShouldStop = true;
+        since.start();
+        fetcher.Disconnect();
+    });
+    poll.start(1);
+    EXPECT_FALSE(fetcher.DownloadURL(u"http://origin.test/"_s, page, false));
+    EXPECT_LT(since.elapsed(), 200);
+    EXPECT_EQ(proxy.Requests().size(), 1);
+}
+
+TEST_F(Proxying, ProxiesOfTheEnvironmentHaveNoEffect) {
+    LoopbackServer origin([](const QByteArray&) { return LoopbackServer::Answer{Http("origin")}; });
+    for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY"})
+        qputenv(name, first.Base().toUtf8());
+    qputenv("NO_PROXY", "*");
+    EXPECT_TRUE(fetcher.DownloadURL(origin.Base(), page, false));
+    EXPECT_EQ(first.Requests().size(), 0);
+    bench.Options.rUseProxy = true;
+    bench.Options.eHost = u"127.0.0.1"_s;
+    bench.Options.ePort = QString::number(first.Port());
+    EXPECT_FALSE(fetcher.DownloadURL(origin.Base(), page, false)); // the proxy is asked, whatever NO_PROXY says
+    EXPECT_EQ(first.Requests().size(), 1);
+    for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY", "NO_PROXY"})
+        qunsetenv(name);
 }
 
 TEST_F(Proxying, TheRotatingList) {
