@@ -156,6 +156,8 @@ TEST_F(Fetching, ReadsOddButWholeResponses) {
         {"HTTP/1.1 200 OK\r\n\r\nuntil the end", u"until the end"_s},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1\r\nc\r\n0\r\n\r\n", u"abc"_s},
         {Http(packed, "200 OK", "Content-Encoding: gzip\r\n"), u"hello"_s},
+        {Http("plain", "200 OK", "Content-Encoding: UTF-8\r\n"), u"plain"_s}, // no coding
+        {"HTTP/1.1 200 OK\r\nContent-Encoding: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n", u"ab"_s},
         {Http(QByteArray("a\0b", 3)), QString(u"a\0b"_s)},
         {Http(""), u""_s},
         {"HTTP/1.1 103 Early Hints\r\nLink: x\r\n\r\n" + Http("late"), u"late"_s},
@@ -234,10 +236,10 @@ TEST_F(Fetching, AnswersThatTrickleInAreNotStalled) {
 }
 
 TEST_F(Fetching, ReasonsAreOneLineWithoutCredentials) {
-    for (const QString& address :
-         {u"http://u:secret@127.0.0.1:0?x=a@b"_s, u"http://u:secret@127.0.0.1:0/\n\x1B[2J"_s}) {
+    for (const QString& address : {u"http://u:secret@127.0.0.1:0?x=a@b"_s, u"http://u:secret@127.0.0.1:0/\n\x1B[2J"_s,
+                                   u"ftp://u:secret@127.0.0.1:0/\n\x1B[2J"_s}) {
         EXPECT_FALSE(fetcher.DownloadURL(address, page, false));
-        EXPECT_TRUE(fetcher.LastError().startsWith(u"http://127.0.0.1:0")) << fetcher.LastError().toStdString();
+        EXPECT_TRUE(fetcher.LastError().contains(u"tp://127.0.0.1:0")) << fetcher.LastError().toStdString();
         for (const QChar c : fetcher.LastError())
             EXPECT_GE(c, u' ');
     }
