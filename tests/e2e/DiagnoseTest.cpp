@@ -1,0 +1,73 @@
+#include "DemoFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace Brindle::Test {
+namespace {
+
+class DiagnoseTest : public DemoFixture {
+protected:
+    // Value of the first line of a key.
+    static QByteArray ValueOf(const Outcome& outcome, const QByteArray& key) {
+        for (const QByteArray& line : outcome.Out.split('\n'))
+            if (line.startsWith(key + ": "))
+                return line.mid(key.size() + 2);
+        return "no such line";
+    }
+};
+
+TEST_F(DiagnoseTest, SaysWhatIsThereAndMakesNothing) {
+    const QString settings = Write(u"settings.dat"_s, {});
+    const QString store = Path(u"leads.db"_s);
+    const Outcome outcome = RunCli({u"diagnose"_s, u"--settings"_s, settings, u"--store"_s, store});
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+    EXPECT_EQ(ValueOf(outcome, "Qt"), qVersion());
+    EXPECT_TRUE(ValueOf(outcome, "TLS").startsWith("OpenSSL")) << outcome.Out.toStdString();
+    EXPECT_EQ(ValueOf(outcome, "directories"), "8 of 8");
+    EXPECT_EQ(ValueOf(outcome, "proxy"), "none");
+    EXPECT_TRUE(ValueOf(outcome, "store").endsWith("(not there yet)"));
+    EXPECT_FALSE(outcome.Out.contains("problem: ")) << outcome.Out.toStdString();
+    EXPECT_FALSE(QFile::exists(store));
+}
+
+// The secrets of a user do not go into a report.
+TEST_F(DiagnoseTest, HasNoSecrets) {
+    const QString settings = Write(
+        u"settings.dat"_s, "<%%rUseProxy%%>-1<%%/rUseProxy%%>"
+                           "<%%rAuthentification%%>-1<%%/rAuthentification%%><%%eHost%%>proxy.secret<%%/eHost%%>"
+                           "<%%eUserName%%>secret-name<%%/eUserName%%><%%ePassword%%>secret-word<%%/ePassword%%>");
+    const Outcome outcome = RunCli(
+        {u"diagnose"_s, u"--settings"_s, settings, u"--store"_s, u"postgresql://me:secret-key@127.0.0.1:1/leads"_s});
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+    EXPECT_EQ(ValueOf(outcome, "proxy"), "one, with a login");
+    EXPECT_EQ(ValueOf(outcome, "store"), "postgresql://me@127.0.0.1:1/leads");
+    EXPECT_EQ(ValueOf(outcome, "store opens"), "no");
+    EXPECT_FALSE(outcome.Out.contains("secret")) << outcome.Out.toStdString();
+}
+
+// Each of these is a line of the report, and none of them keeps a harvest from its leads.
+TEST_F(DiagnoseTest, DamagedFilesStopNothing) {
+    const QString settings = Write(u"settings.dat"_s, {});
+    Write(u"options.toml"_s, "[store\nkeep = ");
+    const QString store = Write(u"leads.db"_s, QByteArray(5000, 'x'));
+    ASSERT_TRUE(QDir().mkpath(Path(u"recipes"_s)));
+    Write(u"recipes/broken.toml"_s, "name = \"Broken\"\n");
+    const Outcome outcome = RunCli({u"diagnose"_s, u"--settings"_s, settings, u"--store"_s, store});
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+    for (const char* const name : {"options.toml", "leads.db", "broken.toml"}) {
+        bool named = false;
+        for (const QByteArray& line : outcome.Out.split('\n'))
+            named = named || (line.startsWith("problem: ") && line.contains(name));
+        EXPECT_TRUE(named) << name << "\n" << outcome.Out.toStdString();
+    }
+    const DemoSite site{u"KVPE001004"_s, 1};
+    const Outcome harvest = RunCli(Harvest(site, {u"--settings"_s, settings, u"--store"_s, store}));
+    ExpectSameLeads(LeadsOfJsonl(harvest.Out), Planted(site));
+    EXPECT_TRUE(harvest.ErrText().contains(u"leads.db"_s)) << harvest.Err.toStdString();
+}
+
+} // namespace
+} // namespace Brindle::Test
